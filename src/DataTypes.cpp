@@ -1,0 +1,3 @@
+#include "DataTypes.h"
+
+int debuglevel = 3;
