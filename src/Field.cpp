@@ -1,10 +1,15 @@
 #include "Field.h"
 
 #include <cstring>
+#include <utility>
 #include <iostream>
 
 #include "evaluator.h"
 #include "memmanager.h"
+
+// The move templates are small and called some 150 times for every reach
+// map: they are inlined into the routine of their piece kind.
+#define ZW_HOT_INLINE __attribute__((always_inline)) inline
 
 namespace Chess {
 
@@ -166,7 +171,7 @@ void Field::calcValues()
 // --- playing moves ------------------------------------------------------------------
 
 // Takes a figure's pawn and hash terms on a square out of the balances.
-void Field::removeTerms(int figure, const Position& square)
+inline void Field::removeTerms(int figure, const Position& square)
 {
     int kind = MoveType[figure];
     if (kind == PAWN_MOVE) {
@@ -176,7 +181,7 @@ void Field::removeTerms(int figure, const Position& square)
     hashcode -= hashTerm(figure, kind, square.x, square.y);
 }
 
-void Field::addTerms(int figure, const Position& square)
+inline void Field::addTerms(int figure, const Position& square)
 {
     int kind = MoveType[figure];
     if (kind == PAWN_MOVE) {
@@ -187,7 +192,7 @@ void Field::addTerms(int figure, const Position& square)
 }
 
 // A king or castling rook that moves or is taken ends its side's castling.
-void Field::clearCastlingRight(int figure)
+inline void Field::clearCastlingRight(int figure)
 {
     if (figure == BLACK + KING || figure == BLACK + ROOK2)
         blackshortcastling = false;
@@ -298,7 +303,7 @@ void Field::evaluate(Evaluator* e) { value = e->evaluate(*this); }
 
 // The action for one target square (x, y) of the figure on pos.
 template <int COLOR, GenerationMode MODE>
-inline void Field::act(const Position& pos, int x, int y, unsigned short figure)
+ZW_HOT_INLINE void Field::act(const Position& pos, int x, int y, unsigned short figure)
 {
     if constexpr (MODE == REACH_MODE)
         codefield[x][y] |= 1u << figure;
@@ -344,7 +349,7 @@ constexpr bool isStepOffset(int dx, int dy, int color)
 } // namespace
 
 template <int DX, int DY, int COLOR, GenerationMode MODE>
-void Field::tryStep(const Position& pos, unsigned short figure)
+ZW_HOT_INLINE void Field::tryStep(const Position& pos, unsigned short figure)
 {
     static_assert(isStepOffset(DX, DY, COLOR), "not a pawn or knight step of this colour");
 
@@ -386,7 +391,7 @@ void Field::tryStep(const Position& pos, unsigned short figure)
 }
 
 template <int DX, int DY, int RANGE, int COLOR, GenerationMode MODE>
-void Field::tryLine(const Position& pos, unsigned short figure)
+ZW_HOT_INLINE void Field::tryLine(const Position& pos, unsigned short figure)
 {
     static_assert((DX >= -1 && DX <= 1 && DY >= -1 && DY <= 1) && (DX != 0 || DY != 0), "not a direction");
     static_assert(RANGE == 1 || RANGE == 7, "lines have the range of a king or of a long-range piece");
@@ -401,21 +406,27 @@ void Field::tryLine(const Position& pos, unsigned short figure)
         n = std::min(n, 7 - pos.y);
     else if constexpr (DY < 0)
         n = std::min(n, pos.y);
-
-    Position cp = pos;
-    for (int step = 1; step <= n; ++step) {
-        cp.x += DX;
-        cp.y += DY;
-        ZW_ASSERT(cp.valid());
-        unsigned short target = chessfield[cp.x][cp.y];
-        if (target == NONE) {
-            act<COLOR, MODE>(pos, cp.x, cp.y, figure);
-            continue;
-        }
-        if ((target & 16) == COLOR)
-            return;
-        act<COLOR, MODE>(pos, cp.x, cp.y, figure);
+    if (n <= 0)
         return;
+
+    // The line is straight, so with its last square every square of the walk
+    // lies on the board.
+    Position cp;
+    cp.x = pos.x + n * DX;
+    cp.y = pos.y + n * DY;
+    ZW_ASSERT(cp.valid());
+
+    int x = pos.x;
+    int y = pos.y;
+    for (int step = 1; step <= n; ++step) {
+        x += DX;
+        y += DY;
+        unsigned short target = chessfield[x][y];
+        if (target != NONE && (target & 16) == COLOR)
+            return;
+        act<COLOR, MODE>(pos, x, y, figure);
+        if (target != NONE)
+            return;
     }
 }
 
@@ -518,21 +529,32 @@ void Field::generateFigureDraws(const Position& pos, unsigned short figure)
 
 // --- reach map, check and legal moves ---------------------------------------------------
 
+namespace {
+
+// Calls visit(id) for the figure ids 0 to 31 as 32 separate call sites, so
+// that each site's dispatch keeps to the one piece kind its id nearly always
+// has and stays predictable.
+template <typename Visit, int... IDS>
+inline void forEachId(Visit&& visit, std::integer_sequence<int, IDS...>)
+{
+    (visit(std::integral_constant<int, IDS>()), ...);
+}
+
+} // namespace
+
+// The figures are visited in id order rather than square by square: the map
+// is the same, and the dispatch stays predictable.
 void Field::calcCodeField()
 {
     std::memset(codefield, 0, sizeof(codefield));
-    for (int i = 0; i < 8; ++i) {
-        for (int j = 0; j < 8; ++j) {
-            unsigned short figure = chessfield[i][j];
-            if (figure == NONE)
-                continue;
-            ZW_ASSERT(MoveType[chessfield[i][j]] != NONE_MOVE);
-            Position pos;
-            pos.x = i;
-            pos.y = j;
-            addReach(pos, figure);
-        }
-    }
+    forEachId(
+        [this](auto id) {
+            if (MoveType[id] == NONE_MOVE)
+                return;
+            ZW_ASSERT(chessfield[figures[id].x][figures[id].y] == id);
+            (this->*targetRoutine<REACH_MODE>(id, MoveType[id]))(figures[id], id);
+        },
+        std::make_integer_sequence<int, 32>());
     validcodefield = true;
 }
 
