@@ -21,10 +21,12 @@ run: build
 test: build test-sanitizers
 	ctest --test-dir build --output-on-failure -j $(JOBS)
 	ctest --test-dir build-asan --output-on-failure -j $(JOBS)
-	ctest --test-dir build-tsan --output-on-failure -j $(JOBS)
+	TSAN_OPTIONS="suppressions=$(CURDIR)/tests/tsan.supp" ctest --test-dir build-tsan --output-on-failure -j $(JOBS)
 
 # The library with the thread and game suites, once with AddressSanitizer and
-# UndefinedBehaviorSanitizer, once with ThreadSanitizer.
+# UndefinedBehaviorSanitizer, once with ThreadSanitizer. Any report fails the
+# suite; tests/tsan.supp holds the only suppression, for wxWidgets' own
+# thread clean-up at exit.
 test-sanitizers: setup
 	@cmake -S . -B build-asan $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZUGWERK_SANITIZE=address,undefined >/dev/null
 	@cmake --build build-asan -j $(JOBS)
