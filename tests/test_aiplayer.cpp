@@ -25,19 +25,11 @@ using testing::HasSubstr;
 using testing::MatchesRegex;
 using testing::Not;
 
+using testutil::DebugLevel;
+
 namespace {
 
 const int FULL = AIPlayer::FULL_WINDOW;
-
-// Sets the global debug level for the life of the object.
-class DebugLevel {
-public:
-    explicit DebugLevel(int level) : saved(debuglevel) { debuglevel = level; }
-    ~DebugLevel() { debuglevel = saved; }
-
-private:
-    int saved;
-};
 
 // Material only, scaled: one pawn is worth 100 times `scale`.
 class MaterialEval : public Chess::Evaluator {

@@ -20,17 +20,9 @@ using Chess::Draw;
 using Chess::Field;
 using Chess::Game;
 
+using testutil::DebugLevel;
+
 namespace {
-
-// Sets the global debug level for the life of the object.
-class DebugLevel {
-public:
-    explicit DebugLevel(int level) : saved(debuglevel) { debuglevel = level; }
-    ~DebugLevel() { debuglevel = saved; }
-
-private:
-    int saved;
-};
 
 Draw moveOf(const std::string& name)
 {

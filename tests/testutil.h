@@ -102,6 +102,18 @@ inline std::vector<std::string> childMoves(Chess::Field& f)
     return moves;
 }
 
+// Sets the global debug level for the life of the object.
+class DebugLevel {
+public:
+    explicit DebugLevel(int level) : saved(debuglevel) { debuglevel = level; }
+    ~DebugLevel() { debuglevel = saved; }
+    DebugLevel(const DebugLevel&) = delete;
+    DebugLevel& operator=(const DebugLevel&) = delete;
+
+private:
+    int saved;
+};
+
 // Swaps in a pool of its own for the life of the object.
 class ScopedPool {
 public:
