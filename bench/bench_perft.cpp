@@ -1,27 +1,12 @@
 // Perft from the start position: every leaf is a legal child made in the
 // pool, each with its own reach map. Reports legal children per second.
 #include <benchmark/benchmark.h>
-#include <wx/init.h>
 
 #include "Field.h"
 #include "memmanager.h"
+#include "testutil.h"
 
 namespace {
-
-long perft(Chess::Field* f, int depth)
-{
-    int mark = memmanager->getCurrent();
-    f->generateDraws();
-    int end = memmanager->getCurrent();
-    long leaves = 0;
-    if (depth == 1)
-        leaves = end - mark;
-    else
-        for (int i = mark; i < end; ++i)
-            leaves += perft(memmanager->getFieldAt(i), depth - 1);
-    memmanager->setCurrent(mark);
-    return leaves;
-}
 
 void BM_PerftFromStart(benchmark::State& state)
 {
@@ -29,7 +14,7 @@ void BM_PerftFromStart(benchmark::State& state)
     Chess::Field start;
     long leaves = 0;
     for (auto _ : state) {
-        leaves = perft(&start, depth);
+        leaves = testutil::perft(&start, depth);
         benchmark::DoNotOptimize(leaves);
     }
     state.counters["leaves"] = static_cast<double>(leaves);
@@ -56,13 +41,3 @@ void BM_ReachMap(benchmark::State& state)
 BENCHMARK(BM_ReachMap);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    wxInitializer initializer;
-    MemManager pool(1000);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

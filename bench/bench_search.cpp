@@ -4,7 +4,6 @@
 // maxdepth 7 searches depths 2 to 6. Reports search nodes per second; the
 // time of BM_ThinkFromStart/7 is the time to depth 6 from the start.
 #include <benchmark/benchmark.h>
-#include <wx/init.h>
 
 #include <iostream>
 #include <streambuf>
@@ -14,7 +13,7 @@
 #include "aiplayer.h"
 #include "memmanager.h"
 #include "simpleeval.h"
-#include "../tests/testutil.h"
+#include "testutil.h"
 
 namespace {
 
@@ -88,13 +87,3 @@ void BM_ThinkEndgame(benchmark::State& state)
 BENCHMARK(BM_ThinkEndgame)->Arg(7)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    wxInitializer initializer;
-    MemManager pool(1000);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -32,21 +32,6 @@ Moves reached(Field& f, int figure)
     return squares;
 }
 
-long perft(Field* f, int depth)
-{
-    int mark = memmanager->getCurrent();
-    f->generateDraws();
-    int end = memmanager->getCurrent();
-    long leaves = 0;
-    if (depth == 1)
-        leaves = end - mark;
-    else
-        for (int i = mark; i < end; ++i)
-            leaves += perft(memmanager->getFieldAt(i), depth - 1);
-    memmanager->setCurrent(mark);
-    return leaves;
-}
-
 } // namespace
 
 TEST(MoveGeneration, StartPositionChildrenInGenerationOrder)
@@ -63,7 +48,7 @@ TEST(MoveGeneration, PerftUnderThisGamesRules)
     Field f;
     const long expected[] = {20, 400, 8902, 197281};
     for (int depth = 1; depth <= 4; ++depth)
-        EXPECT_EQ(perft(&f, depth), expected[depth - 1]) << "depth " << depth;
+        EXPECT_EQ(testutil::perft(&f, depth), expected[depth - 1]) << "depth " << depth;
     EXPECT_EQ(memmanager->getCurrent(), 0);
 }
 

@@ -102,6 +102,23 @@ inline std::vector<std::string> childMoves(Chess::Field& f)
     return moves;
 }
 
+// The number of leaves of the legal move tree of f, depth plies deep; every
+// leaf is a legal child made in the pool.
+inline long perft(Chess::Field* f, int depth)
+{
+    int mark = memmanager->getCurrent();
+    f->generateDraws();
+    int end = memmanager->getCurrent();
+    long leaves = 0;
+    if (depth == 1)
+        leaves = end - mark;
+    else
+        for (int i = mark; i < end; ++i)
+            leaves += perft(memmanager->getFieldAt(i), depth - 1);
+    memmanager->setCurrent(mark);
+    return leaves;
+}
+
 // Sets the global debug level for the life of the object.
 class DebugLevel {
 public:
