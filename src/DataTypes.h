@@ -42,7 +42,7 @@ const int FIGURE_SIGN[32] = {
     +1, +1, +1, +1, +1, +1, +1, +1, +1, +1, +1, +1, +1, +1, +1, +1};
 // ... and the row on which its side promotes. It is also the figure factor of
 // the hash term, so white figures add nothing to the hash.
-const int PROMOTION_ROW[32] = {
+constexpr int PROMOTION_ROW[32] = {
     7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7,
     0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 

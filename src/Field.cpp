@@ -150,10 +150,25 @@ int Field::v_pawnpos(int color)
     return sum;
 }
 
+namespace {
+
+constexpr bool whiteFiguresHashToZero()
+{
+    for (int id = WHITE; id < WHITE + 16; ++id)
+        if (PROMOTION_ROW[id] != 0)
+            return false;
+    return true;
+}
+
+} // namespace
+
+// Only Black's figures are summed: a white figure's term has the factor
+// PROMOTION_ROW 0.
 int Field::calcHash()
 {
+    static_assert(whiteFiguresHashToZero(), "white figures add nothing to the hash");
     int sum = 0;
-    for (int id = 0; id < 32; ++id)
+    for (int id = BLACK; id < BLACK + 16; ++id)
         if (!isCaptured(id))
             sum += hashTerm(id, MoveType[id], figures[id].x, figures[id].y);
     return sum;

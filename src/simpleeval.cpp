@@ -72,15 +72,15 @@ int SimpleEval::mobility(Field& f, int color)
 {
     f.checkCodeField();
     uint32_t mask = colorMask(color);
+    // Ids of the other colour lie from enemy to enemy + 15; NONE does not.
+    unsigned enemy = otherColor(color);
     int count = 0;
+    // Counted without branches: the loop is the evaluator's innermost work.
     for (int x = 0; x < 8; ++x) {
         for (int y = 0; y < 8; ++y) {
-            if ((f.codefield[x][y] & mask) == 0)
-                continue;
-            ++count;
-            unsigned short figure = f.chessfield[x][y];
-            if (figure != NONE && colorOf(figure) != color)
-                ++count;
+            int reached = (f.codefield[x][y] & mask) != 0;
+            int holdsEnemy = static_cast<unsigned>(f.chessfield[x][y]) - enemy < 16u;
+            count += reached + (reached & holdsEnemy);
         }
     }
     return count;

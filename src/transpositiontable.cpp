@@ -1,6 +1,7 @@
 #include "transpositiontable.h"
 
 #include <cstddef>
+#include <cstring>
 
 TranspositionTable::Entry::Entry()
     : nextHashValue(NULL), prevHashValue(NULL), nextRingValue(NULL), prevRingValue(NULL)
@@ -14,12 +15,12 @@ bool TranspositionTable::Entry::equals(Chess::Field* f)
     // Side to move and hash first: they reject most entries of a bucket.
     if (color != f->CurrentColor || hashcode != f->hashcode)
         return false;
-    for (int id = 0; id < 32; ++id) {
-        if (figures[id].x != f->figures[id].x || figures[id].y != f->figures[id].y ||
-            MoveType[id] != f->MoveType[id])
-            return false;
-    }
-    return true;
+    // Then every figure's square and kind. The hash leaves White's figures
+    // out, so entries with an equal hash are common; comparing the arrays as
+    // blocks is much faster than figure by figure, with the same answer.
+    static_assert(sizeof(figures) == 32 * 2 * sizeof(int), "squares are compared as plain memory");
+    return std::memcmp(figures, f->figures, sizeof(figures)) == 0 &&
+           std::memcmp(MoveType, f->MoveType, sizeof(MoveType)) == 0;
 }
 
 TranspositionTable::TranspositionTable()
