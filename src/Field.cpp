@@ -1,7 +1,6 @@
 #include "Field.h"
 
 #include <cstring>
-#include <utility>
 #include <iostream>
 
 #include "evaluator.h"
@@ -38,15 +37,7 @@ const int START_KIND[8] = {KING_MOVE,   QUEEN_MOVE,  KNIGHT_MOVE, KNIGHT_MOVE,
 
 // --- construction, copying and set-up -----------------------------------------
 
-Field::Field() : sortvalue(0), value(0)
-{
-    initFigures();
-    setupChessfield();
-    calcValues();
-    validcodefield = false;
-    blackshortcastling = true;
-    whitelongcastling = true;
-}
+Field::Field() : sortvalue(0), value(0) { reset(); }
 
 Field::~Field() {}
 
@@ -327,8 +318,7 @@ ZW_HOT_INLINE void Field::act(const Position& pos, int x, int y, unsigned short 
 }
 
 // Plays the move pos -> (x, y) in the pool's next entry and keeps the entry
-// when the mover's king is not attacked afterwards. The kept child keeps the
-// reach map that the test computed.
+// when it is legal.
 template <int COLOR>
 void Field::makeChild(const Position& pos, int x, int y)
 {
@@ -336,6 +326,15 @@ void Field::makeChild(const Position& pos, int x, int y)
     Draw* move;
     memmanager->allocCopy(this, &child, &move);
     move->set(pos.x, pos.y, x, y);
+    keepIfLegal<COLOR>(child, move);
+}
+
+// Plays the move in the pool entry just taken, a copy of this position, and
+// gives the entry back when the mover's king stands attacked afterwards. A
+// kept child keeps the reach map that the test computed.
+template <int COLOR>
+void Field::keepIfLegal(Field* child, Draw* move)
+{
     child->doDraw(move);
     if (child->isCheck(COLOR))
         memmanager->free();
@@ -544,32 +543,18 @@ void Field::generateFigureDraws(const Position& pos, unsigned short figure)
 
 // --- reach map, check and legal moves ---------------------------------------------------
 
-namespace {
-
-// Calls visit(id) for the figure ids 0 to 31 as 32 separate call sites, so
-// that each site's dispatch keeps to the one piece kind its id nearly always
-// has and stays predictable.
-template <typename Visit, int... IDS>
-inline void forEachId(Visit&& visit, std::integer_sequence<int, IDS...>)
-{
-    (visit(std::integral_constant<int, IDS>()), ...);
-}
-
-} // namespace
-
 // The figures are visited in id order rather than square by square: the map
-// is the same, and the dispatch stays predictable.
+// is the same, and the fixed order of the piece kinds keeps the dispatch
+// predictable.
 void Field::calcCodeField()
 {
     std::memset(codefield, 0, sizeof(codefield));
-    forEachId(
-        [this](auto id) {
-            if (MoveType[id] == NONE_MOVE)
-                return;
-            ZW_ASSERT(chessfield[figures[id].x][figures[id].y] == id);
-            (this->*targetRoutine<REACH_MODE>(id, MoveType[id]))(figures[id], id);
-        },
-        std::make_integer_sequence<int, 32>());
+    for (int id = 0; id < 32; ++id) {
+        if (MoveType[id] == NONE_MOVE)
+            continue;
+        ZW_ASSERT(chessfield[figures[id].x][figures[id].y] == id);
+        addReach(figures[id], static_cast<unsigned short>(id));
+    }
     validcodefield = true;
 }
 
@@ -585,9 +570,15 @@ bool Field::isCheck(int color)
 {
     checkCodeField();
     int king = color == BLACK ? BLACK + KING : WHITE + KING;
-    if (isCaptured(king))
-        return true;
-    uint32_t enemy = king == BLACK + KING ? WHITE_MASK : BLACK_MASK;
+    return isCaptured(king) || kingAttacked(color);
+}
+
+// Whether the other side reaches the square of color's king in the (valid)
+// reach map.
+bool Field::kingAttacked(int color)
+{
+    int king = color == BLACK ? BLACK + KING : WHITE + KING;
+    uint32_t enemy = color == BLACK ? WHITE_MASK : BLACK_MASK;
     return (codefield[figures[king].x][figures[king].y] & enemy) != 0;
 }
 
@@ -628,16 +619,12 @@ void Field::generateDraws()
         if (canBlackShortCastle()) {
             memmanager->allocCopy(this, &child, &move);
             move->setBlackShortCastling();
-            child->doDraw(move);
-            if (child->isCheck(BLACK))
-                memmanager->free();
+            keepIfLegal<BLACK>(child, move);
         }
     } else if (canWhiteLongCastle()) {
         memmanager->allocCopy(this, &child, &move);
         move->setWhiteLongCastling();
-        child->doDraw(move);
-        if (child->isCheck(WHITE))
-            memmanager->free();
+        keepIfLegal<WHITE>(child, move);
     }
 }
 
@@ -646,9 +633,7 @@ void Field::generateDraws()
 bool Field::isStalemate()
 {
     checkCodeField();
-    int king = CurrentColor == BLACK ? BLACK + KING : WHITE + KING;
-    uint32_t enemy = CurrentColor == BLACK ? WHITE_MASK : BLACK_MASK;
-    if (codefield[figures[king].x][figures[king].y] & enemy)
+    if (kingAttacked(CurrentColor))
         return false;
     int mark = memmanager->getCurrent();
     generateDraws();
@@ -661,9 +646,7 @@ bool Field::isMate()
 {
     checkCodeField();
     int side = CurrentColor;
-    int king = side == BLACK ? BLACK + KING : WHITE + KING;
-    uint32_t enemy = side == BLACK ? WHITE_MASK : BLACK_MASK;
-    if (!(codefield[figures[king].x][figures[king].y] & enemy))
+    if (!kingAttacked(side))
         return false;
     int mark = memmanager->getCurrent();
     generateDraws();

@@ -132,6 +132,9 @@ private:
     void act(const Position& pos, int x, int y, unsigned short figure);
     template <int COLOR>
     void makeChild(const Position& pos, int x, int y);
+    template <int COLOR>
+    void keepIfLegal(Field* child, Draw* move);
+    bool kingAttacked(int color);
 
     template <int COLOR, GenerationMode MODE> void kingTargets(const Position& pos, unsigned short figure);
     template <int COLOR, GenerationMode MODE> void queenTargets(const Position& pos, unsigned short figure);

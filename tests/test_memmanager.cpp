@@ -108,7 +108,7 @@ TEST(MemManagerDeathTest, BrokenStackDisciplineAborts)
     Draw* d;
     EXPECT_DEATH(pool.free(), "current >= 0");
     EXPECT_DEATH(pool.getFieldAt(0), "i < current");
-    EXPECT_DEATH(pool.getFieldAt(-1), "i < current|i >= 0");
+    EXPECT_DEATH(pool.getFieldAt(-1), "i >= 0");
     pool.alloc(&f, &d);
     EXPECT_DEATH(pool.alloc(&f, &d), "current < amount");
     EXPECT_DEATH(pool.getFieldAt(1), "i < current");
