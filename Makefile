@@ -4,18 +4,21 @@
 JOBS  ?= $(shell nproc)
 CMAKE_GEN := -G Ninja
 
-.PHONY: all setup build run test test-sanitizers bench clean
+.PHONY: all setup configure build run test test-sanitizers bench clean
 
 all: build
 
 setup:
 	@scripts/setup.sh
 
-build: setup
+configure: setup
 	@cmake -S . -B build $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+
+build: configure
 	@cmake --build build -j $(JOBS)
 
-run: build
+run: configure
+	@cmake --build build -j $(JOBS) --target zugwerk
 	@scripts/run.sh
 
 test: build test-sanitizers

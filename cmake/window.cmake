@@ -6,15 +6,13 @@ find_package(X11 REQUIRED)
 # An object library: the application object registers itself from a static
 # initialiser in MainFrame.cpp, which nothing else refers to, so a static
 # library's member would be left out of the link.
-add_library(zugwerkwindow OBJECT
-  ${CMAKE_SOURCE_DIR}/src/MainFrame.cpp
-  ${CMAKE_SOURCE_DIR}/src/HumanPlayer.cpp)
+add_library(zugwerkwindow OBJECT ${ZUGWERK_WINDOW_SOURCES})
 target_include_directories(zugwerkwindow SYSTEM PUBLIC ${wxWidgets_INCLUDE_DIRS})
 target_compile_definitions(zugwerkwindow PUBLIC ${wxWidgets_DEFINITIONS})
 target_compile_options(zugwerkwindow PUBLIC ${wxWidgets_CXX_FLAGS})
 target_link_libraries(zugwerkwindow PUBLIC zugwerkcore ${wxWidgets_LIBRARIES})
 
-add_executable(zugwerk ${CMAKE_SOURCE_DIR}/src/main.cpp)
+add_executable(zugwerk ${ZUGWERK_ENTRY_SOURCE})
 target_link_libraries(zugwerk PRIVATE zugwerkwindow)
 set_target_properties(zugwerk PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 

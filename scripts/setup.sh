@@ -7,7 +7,7 @@ packages=(
   g++ make cmake ninja-build pkg-config
   libwxgtk3.2-dev libx11-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  xvfb xauth xdotool x11-utils fonts-dejavu-core
+  xvfb xauth xdotool fonts-dejavu-core
 )
 
 missing=()
