@@ -65,6 +65,8 @@ const char* resultText(int state)
 // Application and refresh timer
 // ---------------------------------------------------------------------------
 
+// The application without an entry: main.cpp adds the library's entry for
+// the program, and the window tests link this file with an entry of their own.
 wxIMPLEMENT_APP_NO_MAIN(MainApp);
 
 MainApp::~MainApp() {}
@@ -220,18 +222,15 @@ void MainFrame::setStatus(const char* utf8text) { SetStatusText(utf8(utf8text), 
 
 void MainFrame::updateStatus()
 {
-    switch (game->getGameState()) {
-    case gsPlaying:
+    int state = game->getGameState();
+    if (state == gsPlaying) {
         setStatus(game->currentfield->getCurrentColor() == BLACK ? "Schwarz ist am Zug" : "Weiß ist am Zug");
-        break;
-    case gsWhiteWon:
-    case gsBlackWon:
-    case gsDrawn:
-        setStatus(resultText(game->getGameState()));
-        break;
-    default:
-        ZW_ASSERT(false);
+        return;
     }
+    const char* result = resultText(state);
+    if (result == NULL)
+        ZW_ASSERT(false);
+    setStatus(result);
 }
 
 // ---------------------------------------------------------------------------
@@ -370,6 +369,12 @@ void MainFrame::OnLeftDown(wxMouseEvent& event)
 
 void MainFrame::OnLeftUp(wxMouseEvent& event)
 {
+    // GTK delivers the release of a press in the window to the window even
+    // when the pointer has left it. Such a release is ignored as a whole:
+    // the button counts as still down (`dragging` stays set) until a
+    // release inside the client area.
+    if (!wxRect(GetClientSize()).Contains(event.GetPosition()))
+        return;
     dragging = false;
     if (currentplayer == NULL)
         return;

@@ -1,5 +1,5 @@
-// The program's entry: wxWidgets creates the application object that
-// MainFrame.cpp registers and runs its event loop.
-#include <wx/init.h>
+// The program's entry is the library's own: it runs wxWidgets with the
+// application object that MainFrame.cpp registers.
+#include <wx/app.h>
 
-int main(int argc, char** argv) { return wxEntry(argc, argv); }
+wxIMPLEMENT_WXWIN_MAIN

@@ -345,6 +345,29 @@ public:
     }
     void drag(const char* from, const char* to) { drag(centre(from), centre(to)); }
 
+    // The pointer and the button wherever the pointer is, inside the window
+    // or not: nothing waits for the window to see them, but a release that
+    // reaches it is waited for a while.
+    void moveAnywhere(const wxPoint& client)
+    {
+        wxPoint screen = frame->ClientToScreen(client);
+        simulator.MouseMove(screen);
+        EXPECT_TRUE(waitFor([&] { return wxGetMousePosition() == screen; })) << "the pointer did not move";
+        settle(50);
+    }
+    void pressAnywhere()
+    {
+        simulator.MouseDown();
+        settle(100);
+    }
+    void releaseAnywhere()
+    {
+        int before = ups;
+        simulator.MouseUp();
+        waitFor([&] { return ups > before; }, 300);
+        settle(50);
+    }
+
     // --- game state ---
     bool awaitsHuman() { return frame->currentplayer != NULL; }
     Chess::AIPlayer* computer()
@@ -400,7 +423,8 @@ struct Snapshot {
 
 // Figure ids of the test positions.
 const int BK = BLACK + KING, BR = BLACK + ROOK1, BP_G = BLACK + 14, BP_H = BLACK + 15;
-const int WK = WHITE + KING, WB = WHITE + BISHOP1, WR = WHITE + ROOK1, WP_A = WHITE + 8;
+const int WK = WHITE + KING, WQ = WHITE + QUEEN, WB = WHITE + BISHOP1, WR = WHITE + ROOK1, WP_A = WHITE + 8,
+          WP_E = WHITE + 12, WP_G = WHITE + 14, WP_H = WHITE + 15;
 
 // ==============================================================================
 
@@ -633,6 +657,7 @@ TEST(HumanMoves, RefusalsAnswerInTheStatusBar)
     auto longCastlingAttacked = [](Window& w) {
         w.setPosition({{WK, "e1"}, {WR, "a1"}, {BR, "d8"}, {BK, "h8"}}, WHITE, false, true);
     };
+    auto longCastlingLost = [](Window& w) { w.setPosition({{WK, "e1"}, {WR, "a1"}, {BK, "h8"}}, WHITE); };
     auto whiteHasMated = [](Window& w) {
         w.setPosition({{WK, "g1"}, {WR, "a1"}, {BK, "h8"}, {BP_G, "g7"}, {BP_H, "h7"}}, WHITE);
         w.drag("a1", "a8");
@@ -658,6 +683,8 @@ TEST(HumanMoves, RefusalsAnswerInTheStatusBar)
         {"long castling as Black", asBlack, COMMAND, {}, {}, ID_WHITE_LONG_CASTLING, "Falsche Seite"},
         {"long castling blocked", start, COMMAND, {}, {}, ID_WHITE_LONG_CASTLING, "Kein gültiger Zug"},
         {"long castling through check", longCastlingAttacked, COMMAND, {}, {}, ID_WHITE_LONG_CASTLING,
+         "Kein gültiger Zug"},
+        {"long castling after the right is lost", longCastlingLost, COMMAND, {}, {}, ID_WHITE_LONG_CASTLING,
          "Kein gültiger Zug"},
         {"castling while the computer thinks", computerThinks, COMMAND, {}, {}, ID_WHITE_LONG_CASTLING,
          "Kein Spieler"},
@@ -696,6 +723,93 @@ TEST(HumanMoves, RefusalsAnswerInTheStatusBar)
     }
 }
 
+// A release outside the window is ignored: the button counts as held, the
+// tint stays frozen, and the next release inside the window plays the move
+// from the square of the press.
+TEST(HumanMoves, ReleaseOutsideTheWindowIsIgnored)
+{
+    Window w;
+    Snapshot before(w.frame->game->currentfield);
+    wxString statusBefore = w.status();
+    const wxPoint outside(-6, centre("a3").y); // just left of the frame, by a3
+    w.moveTo(centre("a2"));
+    w.press();
+    w.moveAnywhere(outside);
+    w.releaseAnywhere();
+    EXPECT_TRUE(w.frame->dragging);
+    EXPECT_TRUE(Snapshot(w.frame->game->currentfield) == before) << "a move was played";
+    EXPECT_EQ(w.status(), statusBefore);
+    EXPECT_EQ(w.frame->currentplayer, w.frame->game->getWhitePlayer());
+
+    // Back over the knight on g1 with the button up: the tint stays with
+    // the pawn.
+    w.moveTo(centre("g1"));
+    {
+        ClientPixels px(w.frame);
+        EXPECT_EQ(px.at(centre("a3").x, centre("a3").y), DARK_TINT);
+        EXPECT_EQ(px.at(centre("a4").x, centre("a4").y), LIGHT_TINT);
+        EXPECT_EQ(px.at(centre("f3").x, centre("f3").y), WHITE_SQUARE);
+        EXPECT_EQ(px.at(centre("h3").x, centre("h3").y), WHITE_SQUARE);
+    }
+
+    // A press outside and a release on a3: the pawn goes from a2.
+    w.moveAnywhere(outside);
+    w.pressAnywhere();
+    w.moveTo(centre("a3"));
+    w.release();
+    EXPECT_FALSE(w.frame->dragging);
+    EXPECT_EQ(w.status(), "Schwarz ist am Zug");
+    EXPECT_EQ(w.frame->game->currentfield->getFigure(0, 5), WP_A);
+    EXPECT_EQ(w.frame->game->currentfield->getFigure(0, 6), NONE);
+}
+
+// A release that comes without a press in the window starts from the square
+// of the last press in it.
+TEST(HumanMoves, ReleaseWithoutAPressStartsFromTheLastPress)
+{
+    Window w;
+    w.drag("e2", "e2");
+    EXPECT_EQ(w.status(), "Keine Bewegung");
+    int downs = w.downs;
+    w.moveAnywhere(wxPoint(-6, 100));
+    w.pressAnywhere();
+    w.moveTo(centre("e4"));
+    w.release();
+    EXPECT_EQ(w.downs, downs) << "the press outside reached the window";
+    EXPECT_EQ(w.status(), "Schwarz ist am Zug");
+    EXPECT_EQ(w.frame->game->currentfield->getFigure(4, 4), WP_E);
+}
+
+// A pawn dragged onto the last row is accepted and becomes a queen.
+TEST(HumanMoves, PawnOnTheLastRowBecomesAQueen)
+{
+    Window w;
+    w.setPosition({{WK, "e1"}, {WP_A, "a7"}, {BK, "h5"}}, WHITE);
+    w.frame->timer.Stop(); // the board stays as the move left it
+    w.drag("a7", "a8");
+    EXPECT_EQ(w.status(), "Schwarz ist am Zug");
+    Chess::Field* f = w.frame->game->currentfield;
+    EXPECT_EQ(f->getFigure(0, 0), WP_A);
+    EXPECT_EQ(f->getMoveType(0, 0), QUEEN_MOVE);
+    EXPECT_EQ(f->getFigure(0, 1), NONE);
+
+    // a8 shows the queen's image on its light square.
+    wxBitmap expected(32, 32);
+    {
+        wxMemoryDC dc(expected);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        dc.DrawBitmap(*w.frame->whitequeen, 0, 0, true);
+    }
+    wxImage queen = expected.ConvertToImage();
+    ClientPixels px(w.frame);
+    int differ = 0;
+    for (int y = 1; y < 30; ++y)
+        for (int x = 1; x < 30; ++x)
+            differ += px.at(x, y) != Rgb{queen.GetRed(x, y), queen.GetGreen(x, y), queen.GetBlue(x, y)};
+    EXPECT_EQ(differ, 0);
+}
+
 TEST(HumanMoves, LongCastlingFromTheMenu)
 {
     Window w;
@@ -709,20 +823,86 @@ TEST(HumanMoves, LongCastlingFromTheMenu)
     EXPECT_TRUE(waitFor([&] { return w.awaitsHuman(); }, 10000)) << "the computer did not answer";
 }
 
-// A move that mates ends the game: result in the status bar and in the box.
-TEST(HumanMoves, MateShowsTheResult)
+// A move that ends the game: the result in the status bar and in the box.
+TEST(HumanMoves, GameEndShowsTheResult)
+{
+    struct Case {
+        const char* name;
+        std::function<void(Window&)> setup;
+        const char *from, *to;
+        int state;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"White mates",
+         [](Window& w) {
+             w.setPosition({{WK, "g1"}, {WR, "a1"}, {BK, "h8"}, {BP_G, "g7"}, {BP_H, "h7"}}, WHITE);
+         },
+         "a1", "a8", gsWhiteWon, "Weiß hat gewonnen"},
+        {"Black mates",
+         [](Window& w) {
+             w.newGameAsBlack();
+             w.setPosition({{BK, "g8"}, {BR, "a8"}, {WK, "h1"}, {WP_G, "g2"}, {WP_H, "h2"}}, BLACK);
+         },
+         "a8", "a1", gsBlackWon, "Schwarz hat gewonnen"},
+        {"stalemate", [](Window& w) { w.setPosition({{WK, "f7"}, {WQ, "g5"}, {BK, "h8"}}, WHITE); }, "g5",
+         "g6", gsDrawn, "Remis"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Window w;
+        c.setup(w);
+        w.drag(c.from, c.to);
+        EXPECT_EQ(w.frame->game->getGameState(), c.state);
+        EXPECT_EQ(w.status(), utf8(c.text));
+        EXPECT_EQ(w.frame->currentplayer, nullptr);
+        settle(300); // a tick draws the box again
+        ClientPixels px(w.frame);
+        w.screenshot(c.name);
+        EXPECT_TRUE(showsMessageBox(px));
+        EXPECT_GT(textPixels(px, 40), 30);
+        EXPECT_EQ(textPixels(px, 70), 0) << "the result has one line";
+    }
+}
+
+// The human player on its own: it hands an accepted move over once,
+// registers itself with the window when its turn starts, and ignores the
+// moves played and a new game.
+TEST(HumanPlayer, HandsItsMoveOverOnceAndRegistersOnItsTurn)
 {
     Window w;
-    w.setPosition({{WK, "g1"}, {WR, "a1"}, {BK, "h8"}, {BP_G, "g7"}, {BP_H, "h7"}}, WHITE);
-    w.drag("a1", "a8");
-    EXPECT_EQ(w.frame->game->getGameState(), gsWhiteWon);
-    EXPECT_EQ(w.status(), utf8("Weiß hat gewonnen"));
-    settle(300); // a tick draws the box again
-    ClientPixels px(w.frame);
-    w.screenshot("mate");
-    EXPECT_TRUE(showsMessageBox(px));
-    EXPECT_GT(textPixels(px, 40), 30);
-    EXPECT_EQ(textPixels(px, 70), 0) << "the result has one line";
+    Chess::HumanPlayer* awaited = w.frame->currentplayer;
+    Snapshot position(w.frame->game->currentfield);
+    Chess::HumanPlayer player(w.frame, BLACK);
+    EXPECT_EQ(player.side, BLACK);
+    EXPECT_EQ(player.frame, w.frame);
+    EXPECT_FALSE(player.ready);
+    EXPECT_EQ(player.getDraw(), nullptr);
+
+    player.draw.set(4, 1, 4, 3);
+    player.setReady();
+    EXPECT_EQ(player.getDraw(), &player.draw);
+    EXPECT_FALSE(player.ready);
+    EXPECT_EQ(player.getDraw(), nullptr);
+
+    player.setReady();
+    Chess::Draw played;
+    played.set(0, 6, 0, 5);
+    player.doDraw(&played);
+    player.newGame();
+    EXPECT_TRUE(player.ready);
+    EXPECT_EQ(player.side, BLACK);
+    EXPECT_EQ(player.frame, w.frame);
+    EXPECT_EQ(testutil::moveName(player.draw), "e7-e5");
+    EXPECT_EQ(testutil::moveName(played), "a2-a3");
+    EXPECT_EQ(w.frame->currentplayer, awaited);
+    EXPECT_TRUE(Snapshot(w.frame->game->currentfield) == position);
+
+    EXPECT_EQ(player.startTurn(), 0);
+    EXPECT_FALSE(player.ready);
+    EXPECT_EQ(w.frame->currentplayer, &player);
+    EXPECT_EQ(player.getDraw(), nullptr);
+    w.frame->setCurrentPlayer(awaited);
 }
 
 TEST(GameCommands, LevelsSetTheDepthLimit)
