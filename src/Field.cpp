@@ -326,12 +326,15 @@ void Field::makeChild(const Position& pos, int x, int y)
     Draw* move;
     memmanager->allocCopy(this, &child, &move);
     move->set(pos.x, pos.y, x, y);
-    keepIfLegal<COLOR>(child, move);
+    child->doDraw(move);
+    child->deriveCodeField(*this, pos, move->to);
+    if (child->isCheck(COLOR))
+        memmanager->free();
 }
 
-// Plays the move in the pool entry just taken, a copy of this position, and
-// gives the entry back when the mover's king stands attacked afterwards. A
-// kept child keeps the reach map that the test computed.
+// Plays a castling in the pool entry just taken, a copy of this position,
+// and gives the entry back when the castling king stands attacked
+// afterwards. A kept child keeps the reach map that the test computed.
 template <int COLOR>
 void Field::keepIfLegal(Field* child, Draw* move)
 {
@@ -558,6 +561,111 @@ void Field::calcCodeField()
     validcodefield = true;
 }
 
+// --- the reach map of a child, derived from its parent's -------------------------
+
+// Only the figures whose targets depend on what stands on a square that the
+// move changed get new marks; every other figure's marks are the parent's.
+// The result is the map calcCodeField would compute.
+void Field::deriveCodeField(const Field& parent, const Position& from, const Position& to)
+{
+    if (!parent.validcodefield) {
+        calcCodeField();
+        return;
+    }
+    unsigned short mover = chessfield[to.x][to.y];
+    unsigned short taken = parent.chessfield[to.x][to.y];
+    uint32_t stale = (1u << mover) | figuresDependingOn(from) | figuresDependingOn(to);
+    uint32_t cleared = stale;
+    if (taken != NONE)
+        cleared |= 1u << taken;
+
+    // The parent's marks without those of the stale and the taken figures.
+    const uint32_t* source = &parent.codefield[0][0];
+    uint32_t* words = &codefield[0][0];
+    for (int i = 0; i < 64; ++i)
+        words[i] = source[i] & ~cleared;
+    for (uint32_t rest = stale; rest != 0; rest &= rest - 1) {
+        unsigned short id = static_cast<unsigned short>(__builtin_ctz(rest));
+        if (MoveType[id] != NONE_MOVE)
+            addReach(figures[id], id);
+    }
+    validcodefield = true;
+}
+
+namespace {
+
+constexpr bool isDiagonal(int dx, int dy) { return dx != 0 && dy != 0; }
+
+} // namespace
+
+// The first figure on the line from (x, y) towards (DX, DY), when its reach
+// along that line may take in (x, y): a queen, a rook on a file or rank, a
+// bishop on a diagonal, a king next to the square.
+template <int DX, int DY>
+inline uint32_t Field::lineFigureDependingOn(int x, int y) const
+{
+    int n = 7;
+    if constexpr (DX > 0)
+        n = std::min(n, 7 - x);
+    else if constexpr (DX < 0)
+        n = std::min(n, x);
+    if constexpr (DY > 0)
+        n = std::min(n, 7 - y);
+    else if constexpr (DY < 0)
+        n = std::min(n, y);
+    for (int distance = 1; distance <= n; ++distance) {
+        unsigned figure = chessfield[x + distance * DX][y + distance * DY];
+        if (figure == NONE)
+            continue;
+        int kind = MoveType[figure];
+        bool reaches = kind == QUEEN_MOVE || kind == (isDiagonal(DX, DY) ? BISHOP_MOVE : ROOK_MOVE) ||
+                       (kind == KING_MOVE && distance == 1);
+        return static_cast<uint32_t>(reaches) << figure;
+    }
+    return 0;
+}
+
+// A figure of the given kind, and of the given colour unless that is NONE,
+// on (x + DX, y + DY).
+template <int DX, int DY>
+inline uint32_t Field::stepFigureDependingOn(int x, int y, int kind, int color) const
+{
+    x += DX;
+    y += DY;
+    if (!isOnBoard(x, y))
+        return 0;
+    unsigned figure = chessfield[x][y];
+    if (figure == NONE || MoveType[figure] != kind || (color != NONE && static_cast<int>(figure & 16) != color))
+        return 0;
+    return 1u << figure;
+}
+
+// The figures whose targets may change when what stands on (x, y) changes:
+// the long-range figures and kings that see the square, the knights that
+// jump onto it, and the pawns that push, step twice or capture onto it.
+uint32_t Field::figuresDependingOn(const Position& square) const
+{
+    int x = square.x;
+    int y = square.y;
+    uint32_t set = lineFigureDependingOn<+1, 0>(x, y) | lineFigureDependingOn<-1, 0>(x, y) |
+                   lineFigureDependingOn<0, +1>(x, y) | lineFigureDependingOn<0, -1>(x, y) |
+                   lineFigureDependingOn<+1, +1>(x, y) | lineFigureDependingOn<-1, +1>(x, y) |
+                   lineFigureDependingOn<-1, -1>(x, y) | lineFigureDependingOn<+1, -1>(x, y);
+    // Knights keep their ids: a knight a jump away, by arithmetic alone.
+    for (int id : {BLACK + KNIGHT1, BLACK + KNIGHT2, WHITE + KNIGHT1, WHITE + KNIGHT2}) {
+        int dx = figures[id].x - x;
+        int dy = figures[id].y - y;
+        bool jump = dx * dx + dy * dy == 5 && MoveType[id] == KNIGHT_MOVE;
+        set |= static_cast<uint32_t>(jump) << id;
+    }
+    // Black's pawns stand above the squares they move to, White's below.
+    set |= stepFigureDependingOn<0, -1>(x, y, PAWN_MOVE, BLACK) | stepFigureDependingOn<0, -2>(x, y, PAWN_MOVE, BLACK) |
+           stepFigureDependingOn<-1, -1>(x, y, PAWN_MOVE, BLACK) | stepFigureDependingOn<+1, -1>(x, y, PAWN_MOVE, BLACK);
+    set |= stepFigureDependingOn<0, +1>(x, y, PAWN_MOVE, WHITE) | stepFigureDependingOn<0, +2>(x, y, PAWN_MOVE, WHITE) |
+           stepFigureDependingOn<-1, +1>(x, y, PAWN_MOVE, WHITE) | stepFigureDependingOn<+1, +1>(x, y, PAWN_MOVE, WHITE);
+    return set;
+}
+
 bool Field::canReach(int x, int y, unsigned short figure)
 {
     if (figure == NONE)
@@ -608,6 +716,8 @@ bool Field::canWhiteLongCastle()
 
 void Field::generateDraws()
 {
+    // The children's reach maps are derived from this one.
+    checkCodeField();
     int first = CurrentColor == BLACK ? BLACK : WHITE;
     for (int id = first; id <= first + 15; ++id)
         if (!isCaptured(id))

@@ -1,6 +1,8 @@
 // Reach map, check, castling tests, legal move generation, mate and stalemate.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -304,5 +306,73 @@ TEST(MoveGeneration, NoChildrenLeaveThePoolUntouched)
     Field f;
     setup(f, {{0, "h8"}, {17, "g6"}, {16, "a1"}}, BLACK);
     EXPECT_TRUE(childMoves(f).empty());
+    EXPECT_EQ(memmanager->getCurrent(), 0);
+}
+
+namespace {
+
+// Every child's reach map, derived from its parent's, equals the map worked
+// out from scratch; depth levels of the tree below f are checked. Reports
+// the first difference and gives the pool back in any case.
+bool childMapsExact(Field& f, int depth)
+{
+    int mark = memmanager->getCurrent();
+    f.generateDraws();
+    int end = memmanager->getCurrent();
+    bool exact = true;
+    for (int i = mark; i < end && exact; ++i) {
+        Field* child = memmanager->getFieldAt(i);
+        Field fresh;
+        fresh = *child;
+        fresh.calcCodeField();
+        exact = child->validcodefield && std::memcmp(child->codefield, fresh.codefield, sizeof(fresh.codefield)) == 0;
+        if (!exact)
+            ADD_FAILURE() << "reach map differs after " << testutil::moveName(*memmanager->getDrawAt(i));
+        else if (depth > 1)
+            exact = childMapsExact(*child, depth - 1);
+    }
+    memmanager->setCurrent(mark);
+    return exact;
+}
+
+} // namespace
+
+TEST(ReachMap, ChildMapsEqualMapsWorkedOutFromScratch)
+{
+    Field start;
+    EXPECT_TRUE(childMapsExact(start, 3));
+
+    // Castling rights, pins, promotions with and without capture, kings close
+    // to each other and to long-range figures.
+    Field f;
+    setup(f, {{0, "e8"}, {7, "h8"}, {1, "d4"}, {2, "c6"}, {5, "g7"}, {9, "b2"}, {12, "e4"}, {15, "h7"},
+              {16, "e1"}, {22, "a1"}, {17, "e2"}, {18, "f3"}, {20, "b5"}, {23, "a8"}, {26, "c7"}, {29, "f2"},
+              {28, "d3"}},
+          WHITE, true, true);
+    EXPECT_TRUE(childMapsExact(f, 3));
+    f.CurrentColor = BLACK;
+    EXPECT_TRUE(childMapsExact(f, 3));
+}
+
+TEST(ReachMap, ChildMapsStayExactThroughRandomGames)
+{
+    std::mt19937 random(2026);
+    for (int game = 0; game < 150; ++game) {
+        Field f;
+        for (int ply = 0; ply < 160; ++ply) {
+            if (!childMapsExact(f, 1))
+                return;
+            int mark = memmanager->getCurrent();
+            f.generateDraws();
+            int n = memmanager->getCurrent() - mark;
+            if (n == 0) {
+                memmanager->setCurrent(mark);
+                break;
+            }
+            Draw move = *memmanager->getDrawAt(mark + static_cast<int>(random() % n));
+            memmanager->setCurrent(mark);
+            f.doDraw(&move);
+        }
+    }
     EXPECT_EQ(memmanager->getCurrent(), 0);
 }
