@@ -563,18 +563,108 @@ void Field::calcCodeField()
 
 // --- the reach map of a child, derived from its parent's -------------------------
 
-// Only the figures whose targets depend on what stands on a square that the
-// move changed get new marks; every other figure's marks are the parent's.
-// The result is the map calcCodeField would compute.
+namespace {
+
+// For the position whose children this thread is making: for every square,
+// the figures whose targets depend on what stands there. Valid only during
+// that position's generateDraws.
+struct Dependents {
+    const Field* position;
+    uint32_t figures[8][8];
+};
+
+thread_local Dependents dependents = {nullptr, {}};
+
+inline void addDependent(uint32_t (&squares)[8][8], int x, int y, uint32_t bit)
+{
+    if (isOnBoard(x, y))
+        squares[x][y] |= bit;
+}
+
+// The squares of a line up to and including the first figure on it.
+template <int DX, int DY>
+void addLineDependent(const Field& f, uint32_t (&squares)[8][8], int x, int y, uint32_t bit)
+{
+    for (x += DX, y += DY; isOnBoard(x, y); x += DX, y += DY) {
+        squares[x][y] |= bit;
+        if (f.chessfield[x][y] != NONE)
+            return;
+    }
+}
+
+template <int DX, int DY>
+void addStepDependent(uint32_t (&squares)[8][8], int x, int y, uint32_t bit)
+{
+    addDependent(squares, x + DX, y + DY, bit);
+}
+
+} // namespace
+
+// Every figure depends on the squares that it looks at for its targets:
+// along its lines up to the first figure whatever its colour, all its jump
+// or king squares, and a pawn's push, double-step and capture squares.
+void Field::collectDependents()
+{
+    dependents.position = this;
+    std::memset(dependents.figures, 0, sizeof(dependents.figures));
+    uint32_t(&squares)[8][8] = dependents.figures;
+    for (int id = 0; id < 32; ++id) {
+        int x = figures[id].x;
+        int y = figures[id].y;
+        uint32_t bit = 1u << id;
+        switch (MoveType[id]) {
+        case KING_MOVE:
+            addStepDependent<+1, 0>(squares, x, y, bit), addStepDependent<-1, 0>(squares, x, y, bit);
+            addStepDependent<0, +1>(squares, x, y, bit), addStepDependent<0, -1>(squares, x, y, bit);
+            addStepDependent<+1, +1>(squares, x, y, bit), addStepDependent<-1, +1>(squares, x, y, bit);
+            addStepDependent<-1, -1>(squares, x, y, bit), addStepDependent<+1, -1>(squares, x, y, bit);
+            break;
+        case QUEEN_MOVE:
+        case ROOK_MOVE:
+        case BISHOP_MOVE:
+            if (MoveType[id] != BISHOP_MOVE) {
+                addLineDependent<+1, 0>(*this, squares, x, y, bit), addLineDependent<-1, 0>(*this, squares, x, y, bit);
+                addLineDependent<0, +1>(*this, squares, x, y, bit), addLineDependent<0, -1>(*this, squares, x, y, bit);
+            }
+            if (MoveType[id] != ROOK_MOVE) {
+                addLineDependent<+1, +1>(*this, squares, x, y, bit);
+                addLineDependent<-1, +1>(*this, squares, x, y, bit);
+                addLineDependent<-1, -1>(*this, squares, x, y, bit);
+                addLineDependent<+1, -1>(*this, squares, x, y, bit);
+            }
+            break;
+        case KNIGHT_MOVE:
+            addStepDependent<+2, +1>(squares, x, y, bit), addStepDependent<+1, +2>(squares, x, y, bit);
+            addStepDependent<+2, -1>(squares, x, y, bit), addStepDependent<+1, -2>(squares, x, y, bit);
+            addStepDependent<-2, +1>(squares, x, y, bit), addStepDependent<-1, +2>(squares, x, y, bit);
+            addStepDependent<-2, -1>(squares, x, y, bit), addStepDependent<-1, -2>(squares, x, y, bit);
+            break;
+        case PAWN_MOVE: {
+            int ahead = y + pawnDirection(colorOf(id));
+            addDependent(squares, x, ahead, bit);
+            addDependent(squares, x - 1, ahead, bit);
+            addDependent(squares, x + 1, ahead, bit);
+            addDependent(squares, x, 2 * ahead - y, bit);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+}
+
+// Only the moved figure and the figures that depend on the two squares that
+// the move changed get new marks; every other figure's marks are the
+// parent's. The result is the map calcCodeField would compute.
 void Field::deriveCodeField(const Field& parent, const Position& from, const Position& to)
 {
-    if (!parent.validcodefield) {
+    if (!parent.validcodefield || dependents.position != &parent) {
         calcCodeField();
         return;
     }
     unsigned short mover = chessfield[to.x][to.y];
     unsigned short taken = parent.chessfield[to.x][to.y];
-    uint32_t stale = (1u << mover) | figuresDependingOn(from) | figuresDependingOn(to);
+    uint32_t stale = (1u << mover) | dependents.figures[from.x][from.y] | dependents.figures[to.x][to.y];
     uint32_t cleared = stale;
     if (taken != NONE)
         cleared |= 1u << taken;
@@ -590,80 +680,6 @@ void Field::deriveCodeField(const Field& parent, const Position& from, const Pos
             addReach(figures[id], id);
     }
     validcodefield = true;
-}
-
-namespace {
-
-constexpr bool isDiagonal(int dx, int dy) { return dx != 0 && dy != 0; }
-
-} // namespace
-
-// The first figure on the line from (x, y) towards (DX, DY), when its reach
-// along that line may take in (x, y): a queen, a rook on a file or rank, a
-// bishop on a diagonal, a king next to the square.
-template <int DX, int DY>
-inline uint32_t Field::lineFigureDependingOn(int x, int y) const
-{
-    int n = 7;
-    if constexpr (DX > 0)
-        n = std::min(n, 7 - x);
-    else if constexpr (DX < 0)
-        n = std::min(n, x);
-    if constexpr (DY > 0)
-        n = std::min(n, 7 - y);
-    else if constexpr (DY < 0)
-        n = std::min(n, y);
-    for (int distance = 1; distance <= n; ++distance) {
-        unsigned figure = chessfield[x + distance * DX][y + distance * DY];
-        if (figure == NONE)
-            continue;
-        int kind = MoveType[figure];
-        bool reaches = kind == QUEEN_MOVE || kind == (isDiagonal(DX, DY) ? BISHOP_MOVE : ROOK_MOVE) ||
-                       (kind == KING_MOVE && distance == 1);
-        return static_cast<uint32_t>(reaches) << figure;
-    }
-    return 0;
-}
-
-// A figure of the given kind, and of the given colour unless that is NONE,
-// on (x + DX, y + DY).
-template <int DX, int DY>
-inline uint32_t Field::stepFigureDependingOn(int x, int y, int kind, int color) const
-{
-    x += DX;
-    y += DY;
-    if (!isOnBoard(x, y))
-        return 0;
-    unsigned figure = chessfield[x][y];
-    if (figure == NONE || MoveType[figure] != kind || (color != NONE && static_cast<int>(figure & 16) != color))
-        return 0;
-    return 1u << figure;
-}
-
-// The figures whose targets may change when what stands on (x, y) changes:
-// the long-range figures and kings that see the square, the knights that
-// jump onto it, and the pawns that push, step twice or capture onto it.
-uint32_t Field::figuresDependingOn(const Position& square) const
-{
-    int x = square.x;
-    int y = square.y;
-    uint32_t set = lineFigureDependingOn<+1, 0>(x, y) | lineFigureDependingOn<-1, 0>(x, y) |
-                   lineFigureDependingOn<0, +1>(x, y) | lineFigureDependingOn<0, -1>(x, y) |
-                   lineFigureDependingOn<+1, +1>(x, y) | lineFigureDependingOn<-1, +1>(x, y) |
-                   lineFigureDependingOn<-1, -1>(x, y) | lineFigureDependingOn<+1, -1>(x, y);
-    // Knights keep their ids: a knight a jump away, by arithmetic alone.
-    for (int id : {BLACK + KNIGHT1, BLACK + KNIGHT2, WHITE + KNIGHT1, WHITE + KNIGHT2}) {
-        int dx = figures[id].x - x;
-        int dy = figures[id].y - y;
-        bool jump = dx * dx + dy * dy == 5 && MoveType[id] == KNIGHT_MOVE;
-        set |= static_cast<uint32_t>(jump) << id;
-    }
-    // Black's pawns stand above the squares they move to, White's below.
-    set |= stepFigureDependingOn<0, -1>(x, y, PAWN_MOVE, BLACK) | stepFigureDependingOn<0, -2>(x, y, PAWN_MOVE, BLACK) |
-           stepFigureDependingOn<-1, -1>(x, y, PAWN_MOVE, BLACK) | stepFigureDependingOn<+1, -1>(x, y, PAWN_MOVE, BLACK);
-    set |= stepFigureDependingOn<0, +1>(x, y, PAWN_MOVE, WHITE) | stepFigureDependingOn<0, +2>(x, y, PAWN_MOVE, WHITE) |
-           stepFigureDependingOn<-1, +1>(x, y, PAWN_MOVE, WHITE) | stepFigureDependingOn<+1, +1>(x, y, PAWN_MOVE, WHITE);
-    return set;
 }
 
 bool Field::canReach(int x, int y, unsigned short figure)
@@ -718,10 +734,12 @@ void Field::generateDraws()
 {
     // The children's reach maps are derived from this one.
     checkCodeField();
+    collectDependents();
     int first = CurrentColor == BLACK ? BLACK : WHITE;
     for (int id = first; id <= first + 15; ++id)
         if (!isCaptured(id))
             generateFigureDraws(figures[id], id);
+    dependents.position = nullptr;
 
     Field* child;
     Draw* move;

@@ -137,9 +137,8 @@ private:
     // This position's reach map from its parent's, after the ordinary move
     // from -> to.
     void deriveCodeField(const Field& parent, const Position& from, const Position& to);
-    uint32_t figuresDependingOn(const Position& square) const;
-    template <int DX, int DY> uint32_t lineFigureDependingOn(int x, int y) const;
-    template <int DX, int DY> uint32_t stepFigureDependingOn(int x, int y, int kind, int color = NONE) const;
+    // Notes, for this position, which figures depend on each square.
+    void collectDependents();
     bool kingAttacked(int color);
 
     template <int COLOR, GenerationMode MODE> void kingTargets(const Position& pos, unsigned short figure);

@@ -189,10 +189,12 @@ int playGame(Evaluator* white, Evaluator* black, int maxdepth)
     while (game.getGameState() == gsPlaying)
         game.step();
     int state = game.getGameState();
-    if (debuglevel > 0)
-        std::cout << resultWord(state) << std::endl;
+    // The last worker may still be writing its statistics after handing over
+    // its move; waiting for it first keeps the result word at the end.
     takeBackEvaluator(whitePlayer);
     takeBackEvaluator(blackPlayer);
+    if (debuglevel > 0)
+        std::cout << resultWord(state) << std::endl;
     return state;
 }
 

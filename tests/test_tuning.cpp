@@ -304,9 +304,11 @@ TEST_P(PlayGame, ReturnsTheResultAndLeavesTheEvaluatorsAlive)
     EXPECT_THAT(announcedDepths(output), Not(IsEmpty()));
     EXPECT_THAT(announcedDepths(output), testing::Each(LOW_DEPTH));
 
+    // The worker writes its statistics without a line end after handing over
+    // its move, so other output may share their line: look for the texts.
     std::vector<std::string> lines = linesOf(output);
-    bool whiteWinsLine = std::count(lines.begin(), lines.end(), "Weiß hat gewonnen!") > 0;
-    bool blackWinsLine = std::count(lines.begin(), lines.end(), "Schwarz hat gewonnen!") > 0;
+    bool whiteWinsLine = output.find("Weiß hat gewonnen!") != std::string::npos;
+    bool blackWinsLine = output.find("Schwarz hat gewonnen!") != std::string::npos;
     ASSERT_THAT(state, AnyOfArray({gsWhiteWon, gsBlackWon, gsDrawn}));
     EXPECT_EQ(state == gsWhiteWon, whiteWinsLine && !blackWinsLine);
     EXPECT_EQ(state == gsBlackWon, blackWinsLine && !whiteWinsLine);
@@ -314,7 +316,7 @@ TEST_P(PlayGame, ReturnsTheResultAndLeavesTheEvaluatorsAlive)
     const char* word = state == gsWhiteWon ? "Weiß" : state == gsBlackWon ? "Schwarz" : "Remis";
     if (GetParam().level > 0) {
         ASSERT_THAT(lines, Not(IsEmpty()));
-        EXPECT_EQ(lines.back(), word);
+        EXPECT_THAT(lines.back(), testing::EndsWith(word));
     } else {
         EXPECT_THAT(lines, testing::Each(Not(AnyOfArray(RESULT_WORDS))));
     }
