@@ -134,10 +134,12 @@ int Field::v_figure(int color)
 
 int Field::v_pawnpos(int color)
 {
+    // Counted without branches (the evaluators recount on every position); a
+    // captured or promoted pawn is no longer of the kind PAWN_MOVE.
+    int row = promotionRow(color);
     int sum = 0;
     for (int id = PAWN[0] + color; id <= color + 15; ++id)
-        if (!isCaptured(id) && MoveType[id] == PAWN_MOVE)
-            sum += 8 - std::abs(figures[id].y - promotionRow(color));
+        sum += (MoveType[id] == PAWN_MOVE) * (8 - std::abs(figures[id].y - row));
     return sum;
 }
 
@@ -160,8 +162,7 @@ int Field::calcHash()
     static_assert(whiteFiguresHashToZero(), "white figures add nothing to the hash");
     int sum = 0;
     for (int id = BLACK; id < BLACK + 16; ++id)
-        if (!isCaptured(id))
-            sum += hashTerm(id, MoveType[id], figures[id].x, figures[id].y);
+        sum += (MoveType[id] != NONE_MOVE) * hashTerm(id, MoveType[id], figures[id].x, figures[id].y);
     return sum;
 }
 
