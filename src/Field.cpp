@@ -337,7 +337,7 @@ void Field::makeChild(const Position& pos, int x, int y)
 // and gives the entry back when the castling king stands attacked
 // afterwards. A kept child keeps the reach map that the test computed.
 template <int COLOR>
-void Field::keepIfLegal(Field* child, Draw* move)
+void Field::keepCastlingIfLegal(Field* child, Draw* move)
 {
     child->doDraw(move);
     if (child->isCheck(COLOR))
@@ -576,27 +576,34 @@ struct Dependents {
 
 thread_local Dependents dependents = {nullptr, {}};
 
+const int KING_STEPS[8][2] = {{+1, 0}, {-1, 0}, {0, +1}, {0, -1}, {+1, +1}, {-1, +1}, {-1, -1}, {+1, -1}};
+const int KNIGHT_JUMPS[8][2] = {{+2, +1}, {+1, +2}, {+2, -1}, {+1, -2}, {-2, +1}, {-1, +2}, {-2, -1}, {-1, -2}};
+const int STRAIGHT_LINES[4][2] = {{+1, 0}, {-1, 0}, {0, +1}, {0, -1}};
+const int DIAGONAL_LINES[4][2] = {{+1, +1}, {-1, +1}, {-1, -1}, {+1, -1}};
+
 inline void addDependent(uint32_t (&squares)[8][8], int x, int y, uint32_t bit)
 {
     if (isOnBoard(x, y))
         squares[x][y] |= bit;
 }
 
-// The squares of a line up to and including the first figure on it.
-template <int DX, int DY>
-void addLineDependent(const Field& f, uint32_t (&squares)[8][8], int x, int y, uint32_t bit)
+void addStepDependents(uint32_t (&squares)[8][8], const int (&steps)[8][2], int x, int y, uint32_t bit)
 {
-    for (x += DX, y += DY; isOnBoard(x, y); x += DX, y += DY) {
-        squares[x][y] |= bit;
-        if (f.chessfield[x][y] != NONE)
-            return;
-    }
+    for (const auto& step : steps)
+        addDependent(squares, x + step[0], y + step[1], bit);
 }
 
-template <int DX, int DY>
-void addStepDependent(uint32_t (&squares)[8][8], int x, int y, uint32_t bit)
+// The squares of each line up to and including the first figure on it.
+void addLineDependents(const Field& f, uint32_t (&squares)[8][8], const int (&lines)[4][2], int x, int y,
+                       uint32_t bit)
 {
-    addDependent(squares, x + DX, y + DY, bit);
+    for (const auto& line : lines) {
+        for (int cx = x + line[0], cy = y + line[1]; isOnBoard(cx, cy); cx += line[0], cy += line[1]) {
+            squares[cx][cy] |= bit;
+            if (f.chessfield[cx][cy] != NONE)
+                break;
+        }
+    }
 }
 
 } // namespace
@@ -610,46 +617,24 @@ void Field::collectDependents()
     std::memset(dependents.figures, 0, sizeof(dependents.figures));
     uint32_t(&squares)[8][8] = dependents.figures;
     for (int id = 0; id < 32; ++id) {
+        int kind = MoveType[id];
         int x = figures[id].x;
         int y = figures[id].y;
         uint32_t bit = 1u << id;
-        switch (MoveType[id]) {
-        case KING_MOVE:
-            addStepDependent<+1, 0>(squares, x, y, bit), addStepDependent<-1, 0>(squares, x, y, bit);
-            addStepDependent<0, +1>(squares, x, y, bit), addStepDependent<0, -1>(squares, x, y, bit);
-            addStepDependent<+1, +1>(squares, x, y, bit), addStepDependent<-1, +1>(squares, x, y, bit);
-            addStepDependent<-1, -1>(squares, x, y, bit), addStepDependent<+1, -1>(squares, x, y, bit);
-            break;
-        case QUEEN_MOVE:
-        case ROOK_MOVE:
-        case BISHOP_MOVE:
-            if (MoveType[id] != BISHOP_MOVE) {
-                addLineDependent<+1, 0>(*this, squares, x, y, bit), addLineDependent<-1, 0>(*this, squares, x, y, bit);
-                addLineDependent<0, +1>(*this, squares, x, y, bit), addLineDependent<0, -1>(*this, squares, x, y, bit);
-            }
-            if (MoveType[id] != ROOK_MOVE) {
-                addLineDependent<+1, +1>(*this, squares, x, y, bit);
-                addLineDependent<-1, +1>(*this, squares, x, y, bit);
-                addLineDependent<-1, -1>(*this, squares, x, y, bit);
-                addLineDependent<+1, -1>(*this, squares, x, y, bit);
-            }
-            break;
-        case KNIGHT_MOVE:
-            addStepDependent<+2, +1>(squares, x, y, bit), addStepDependent<+1, +2>(squares, x, y, bit);
-            addStepDependent<+2, -1>(squares, x, y, bit), addStepDependent<+1, -2>(squares, x, y, bit);
-            addStepDependent<-2, +1>(squares, x, y, bit), addStepDependent<-1, +2>(squares, x, y, bit);
-            addStepDependent<-2, -1>(squares, x, y, bit), addStepDependent<-1, -2>(squares, x, y, bit);
-            break;
-        case PAWN_MOVE: {
+        if (kind == KING_MOVE)
+            addStepDependents(squares, KING_STEPS, x, y, bit);
+        if (kind == KNIGHT_MOVE)
+            addStepDependents(squares, KNIGHT_JUMPS, x, y, bit);
+        if (kind == QUEEN_MOVE || kind == ROOK_MOVE)
+            addLineDependents(*this, squares, STRAIGHT_LINES, x, y, bit);
+        if (kind == QUEEN_MOVE || kind == BISHOP_MOVE)
+            addLineDependents(*this, squares, DIAGONAL_LINES, x, y, bit);
+        if (kind == PAWN_MOVE) {
             int ahead = y + pawnDirection(colorOf(id));
             addDependent(squares, x, ahead, bit);
             addDependent(squares, x - 1, ahead, bit);
             addDependent(squares, x + 1, ahead, bit);
             addDependent(squares, x, 2 * ahead - y, bit);
-            break;
-        }
-        default:
-            break;
         }
     }
 }
@@ -748,12 +733,12 @@ void Field::generateDraws()
         if (canBlackShortCastle()) {
             memmanager->allocCopy(this, &child, &move);
             move->setBlackShortCastling();
-            keepIfLegal<BLACK>(child, move);
+            keepCastlingIfLegal<BLACK>(child, move);
         }
     } else if (canWhiteLongCastle()) {
         memmanager->allocCopy(this, &child, &move);
         move->setWhiteLongCastling();
-        keepIfLegal<WHITE>(child, move);
+        keepCastlingIfLegal<WHITE>(child, move);
     }
 }
 

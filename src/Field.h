@@ -133,7 +133,7 @@ private:
     template <int COLOR>
     void makeChild(const Position& pos, int x, int y);
     template <int COLOR>
-    void keepIfLegal(Field* child, Draw* move);
+    void keepCastlingIfLegal(Field* child, Draw* move);
     // This position's reach map from its parent's, after the ordinary move
     // from -> to.
     void deriveCodeField(const Field& parent, const Position& from, const Position& to);
